@@ -1,0 +1,147 @@
+#include "httpprot/RequestHeader.h"
+#include "httpprot/RequestTarget.h"
+
+#include <gtest/gtest.h>
+
+using namespace httpprot;
+
+namespace {
+
+TEST(RequestTarget, DirectGoesToTheUrlsHostAndPort)
+{
+    RequestTarget t = TargetForUrl("http://server", "", "80");
+    EXPECT_EQ(t.hostName, "server");
+    EXPECT_EQ(t.port, "80");
+    EXPECT_EQ(t.path, "/");
+    EXPECT_EQ(t.targetHost, "server");
+    EXPECT_EQ(t.documentName, "document.htm");
+    EXPECT_FALSE(t.viaProxy);
+
+    t = TargetForUrl("http://joe:se:cret@server:8080/dir/?q=1", "", "80");
+    EXPECT_EQ(t.port, "8080");
+    EXPECT_EQ(t.path, "/dir/?q=1");
+    EXPECT_EQ(t.user, "joe");
+    EXPECT_EQ(t.password, "se:cret");
+    EXPECT_EQ(t.documentName, "document.htm"); // "?q=1" is all that follows the last "/"
+
+    EXPECT_EQ(TargetForUrl("http://server/dir/", "", "80").documentName, "dir");
+    EXPECT_EQ(TargetForUrl("http://server/a/b.html?x=1", "", "80").documentName, "b.html");
+}
+
+TEST(RequestTarget, ProxyGetsAnAbsoluteUriWithTheOriginsPort)
+{
+    RequestTarget t = TargetForUrl("http://server:8080/x", "proxy.lan:3128", "80");
+    EXPECT_TRUE(t.viaProxy);
+    EXPECT_EQ(t.hostName, "proxy.lan");
+    EXPECT_EQ(t.port, "3128");
+    EXPECT_EQ(t.path, "http://server:8080/x");
+    EXPECT_EQ(t.targetHost, "server");
+    EXPECT_EQ(t.documentName, "x");
+
+    t = TargetForUrl("server/page.html", "proxy.lan", "8000");
+    EXPECT_EQ(t.port, "8000");
+    EXPECT_EQ(t.path, "http://server/page.html");
+    t = TargetForUrl("http://server", "http://proxy.lan:81/", "80");
+    EXPECT_EQ(t.hostName, "proxy.lan");
+    EXPECT_EQ(t.port, "81");
+    EXPECT_EQ(t.path, "http://server");
+}
+
+struct LocationCase {
+    const char* location;
+    bool viaProxy;
+    const char* hostName;
+    const char* port;
+    const char* path;
+    const char* targetHost;
+};
+
+class Relocation : public testing::TestWithParam<LocationCase> {};
+
+TEST_P(Relocation, MovesTheTarget)
+{
+    const LocationCase& c = GetParam();
+    RequestTarget t = c.viaProxy ? TargetForUrl("http://origin:8080/dir/a.html", "proxy", "3128")
+                                 : TargetForUrl("http://origin:8080/dir/a.html", "", "80");
+    ApplyLocation(c.location, t);
+    EXPECT_EQ(t.hostName, c.hostName) << c.location;
+    EXPECT_EQ(t.port, c.port) << c.location;
+    EXPECT_EQ(t.path, c.path) << c.location;
+    EXPECT_EQ(t.targetHost, c.targetHost) << c.location;
+    EXPECT_EQ(t.documentName, "a.html") << "the document keeps its name across hops";
+}
+
+INSTANTIATE_TEST_SUITE_P(Direct, Relocation, testing::Values(
+    LocationCase{"/new.html", false, "origin", "8080", "/new.html", "origin"},
+    LocationCase{"http://other/b", false, "other", "8080", "/b", "other"},
+    LocationCase{"http://other:81/b", false, "other", "81", "/b", "other"},
+    LocationCase{"http://other", false, "other", "8080", "/", "other"},
+    LocationCase{"page.html", false, "origin", "8080", "http://origin/page.html", "origin"},
+    LocationCase{"//cdn/x", false, "cdn", "8080", "/x", "cdn"},
+    LocationCase{"http:/y", false, "origin", "8080", "http://origin/y", "origin"},
+    LocationCase{"", false, "origin", "8080", "http://origin/", "origin"}));
+
+INSTANTIATE_TEST_SUITE_P(ViaProxy, Relocation, testing::Values(
+    LocationCase{"/new.html", true, "proxy", "3128", "http://origin:8080/new.html", "origin"},
+    LocationCase{"page.html", true, "proxy", "3128", "http://origin:8080/page.html", "origin"},
+    LocationCase{"http://other/b", true, "proxy", "3128", "http://other/b", "other"},
+    LocationCase{"http://other:81", true, "proxy", "3128", "http://other:81/", "other"},
+    LocationCase{"//cdn/x", true, "proxy", "3128", "http://cdn/x", "cdn"},
+    LocationCase{"", true, "proxy", "3128", "http://origin:8080/", "origin"}));
+
+TEST(Relocation, RelativeLocationsFollowTheLastAbsoluteOne)
+{
+    RequestTarget t = TargetForUrl("http://a:1/x", "proxy", "3128");
+    ApplyLocation("http://b:2/y", t);
+    ApplyLocation("/z", t);
+    EXPECT_EQ(t.path, "http://b:2/z");
+    EXPECT_EQ(t.targetHost, "b");
+}
+
+// Settings are built from temporaries: GCC 12 misreads assignments of literals (-Wrestrict).
+using S = std::string;
+
+TEST(RequestHeader, EveryLineInItsOrder)
+{
+    RequestHeaderSettings s;
+    s.method = S("POST");
+    s.path = S("/form");
+    s.sender = S("me@example.org");
+    s.reference = S("http://ref/");
+    s.contentTypePost = S("application/x-www-form-urlencoded");
+    s.agent = S("Tarnby v1.1c");
+    s.targetHost = S("server");
+    s.noCache = true;
+    s.postSize = 12;
+    s.modifiedSince = QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37));
+    s.username = S("Aladdin");
+    s.password = S("open sesame");
+    s.viaProxy = true;
+    s.proxyUsername = S("p");
+    s.proxyPassword = S("q");
+    s.cookie = S("a=b");
+    EXPECT_EQ(RequestHeaderLines(s), (std::vector<std::string>{
+        "POST /form HTTP/1.0", "From: me@example.org", "Referer: http://ref/",
+        "Content-Type: application/x-www-form-urlencoded", "User-Agent: Tarnby v1.1c",
+        "Host: server", "Pragma: no-cache", "Content-Length: 12",
+        "If-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT",
+        "Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==", "Proxy-Authorization: Basic cDpx",
+        "Cookie: a=b", ""}));
+}
+
+TEST(RequestHeader, OnlyHostIsAlwaysSent)
+{
+    RequestHeaderSettings s;
+    s.method = S("GET");
+    s.path = S("/");
+    s.targetHost = S("server");
+    s.contentTypePost = S("text/plain"); // only for POST
+    s.proxyUsername = S("p");            // only through a proxy
+    EXPECT_EQ(RequestHeaderLines(s), (std::vector<std::string>{"GET / HTTP/1.0", "Host: server", ""}));
+    s.method = S("POST");
+    s.contentTypePost = S();
+    EXPECT_EQ(RequestHeaderLines(s),
+              (std::vector<std::string>{"POST / HTTP/1.0", "Host: server", "Content-Length: 0", ""}));
+}
+
+} // namespace
