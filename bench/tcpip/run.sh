@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# FTP benchmark: T_FTP against curl and lftp, same vsftpd on loopback, same run.
+#   Retrieve and Store of a 200 MB file (synchronous and asynchronous), and a LIST of a folder
+#   of 20,000 files parsed into entries. Medians of RUNS runs (default 5), ratio = ours / peer
+#   in time (<= 1.0 is as fast or faster). Run by bench/run inside the loopback namespace; needs
+#   root (it creates the FTP test user as the test fixture does) and BENCH_BUILD_DIR.
+set -euo pipefail
+runs=${RUNS:-5}
+bench="${BENCH_BUILD_DIR:?set BENCH_BUILD_DIR to a release build}/bench/tcpip/tcpip_bench"
+[ -x "$bench" ] || { echo "missing $bench (build target tcpip_bench)" >&2; exit 1; }
+user=quellinftp
+pass=Qu3llin-test
+if ! id "$user" >/dev/null 2>&1; then
+  useradd -M -d / -s /bin/sh "$user"
+  echo "$user:$pass" | chpasswd
+fi
+mkdir -p /var/run/vsftpd/empty
+
+work=$(mktemp -d /tmp/tcpip-bench-XXXXXX)
+chmod 755 "$work"
+trap 'kill "$vsftpd_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+root="$work/root"
+mkdir -p "$root/many" "$work/local"
+head -c $((200 * 1024 * 1024)) /dev/urandom > "$root/big.bin"
+cp "$root/big.bin" "$work/local/up.bin"
+(cd "$root/many" && seq -f "page%05g.html" 1 20000 | xargs touch)
+chown -R "$user" "$root"
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+cat > "$work/vsftpd.conf" <<CONF
+listen=YES
+listen_ipv6=NO
+background=NO
+listen_address=127.0.0.1
+listen_port=$port
+pasv_enable=YES
+pasv_address=127.0.0.1
+pasv_min_port=21000
+pasv_max_port=21100
+seccomp_sandbox=NO
+anonymous_enable=NO
+local_enable=YES
+write_enable=YES
+local_umask=022
+chroot_local_user=YES
+allow_writeable_chroot=YES
+local_root=$root
+secure_chroot_dir=/var/run/vsftpd/empty
+pam_service_name=vsftpd
+userlist_enable=NO
+xferlog_enable=NO
+CONF
+/usr/sbin/vsftpd "$work/vsftpd.conf" &
+vsftpd_pid=$!
+for _ in $(seq 100); do
+  (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && break
+  sleep 0.05
+done
+
+now() { date +%s.%N; }
+median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+# time_of CMD...: wall-clock seconds of one run (the command's output is dropped)
+time_of() { local s e; s=$(now); "$@" >/dev/null 2>&1; e=$(now); awk -v s="$s" -v e="$e" 'BEGIN { print e - s }'; }
+ours() { "$bench" "$@" | sed -n 's/^seconds=//p'; }
+url="ftp://$user:$pass@127.0.0.1:$port"
+reset_download() { rm -f "$work/local/down.bin"; }
+
+measure() { # name, then the command per run (a shell function printing seconds)
+  local name=$1; shift
+  local values=()
+  for _ in $(seq "$runs"); do values+=("$("$@")"); done
+  printf '%s\n' "${values[@]}" | median
+}
+ours_retrieve() { reset_download; ours retrieve "$port" "$user" "$pass" "$1" big.bin "$work/local/down.bin"; }
+ours_store() { ours store "$port" "$user" "$pass" "$1" up.bin "$work/local/up.bin"; }
+ours_list() { "$bench" list "$port" "$user" "$pass" sync many > "$work/list.out"; sed -n 's/^seconds=//p' "$work/list.out"; }
+curl_retrieve() { reset_download; time_of curl -s -o "$work/local/down.bin" "$url/big.bin"; }
+curl_store() { time_of curl -s -T "$work/local/up.bin" "$url/up.bin"; }
+curl_list() { time_of curl -s -o "$work/local/list.txt" "$url/many/"; }
+lftp_retrieve() { reset_download; time_of lftp -u "$user,$pass" -p "$port" -e "set net:max-retries 1; get big.bin -o $work/local/down.bin; quit" 127.0.0.1; }
+lftp_store() { time_of lftp -u "$user,$pass" -p "$port" -e "set net:max-retries 1; put $work/local/up.bin -o up.bin; quit" 127.0.0.1; }
+
+printf '%-34s %10s %10s %8s %10s %8s\n' "case (median of $runs)" "ours s" "curl s" "ratio" "lftp s" "ratio"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+row() { # label, ours, curl, lftp
+  local l=$1 o=$2 c=$3 f=${4:-}
+  if [ -n "$f" ]; then
+    printf '%-34s %10.3f %10.3f %8.2f %10.3f %8.2f\n' "$l" "$o" "$c" "$(ratio "$o" "$c")" "$f" "$(ratio "$o" "$f")"
+  else
+    printf '%-34s %10.3f %10.3f %8.2f\n' "$l" "$o" "$c" "$(ratio "$o" "$c")"
+  fi
+}
+c_get=$(measure curl curl_retrieve)
+f_get=$(measure lftp lftp_retrieve)
+row "Retrieve 200 MB, synchronous" "$(measure ours ours_retrieve sync)" "$c_get" "$f_get"
+row "Retrieve 200 MB, asynchronous" "$(measure ours ours_retrieve async)" "$c_get" "$f_get"
+c_put=$(measure curl curl_store)
+f_put=$(measure lftp lftp_store)
+row "Store 200 MB, synchronous" "$(measure ours ours_store sync)" "$c_put" "$f_put"
+row "Store 200 MB, asynchronous" "$(measure ours ours_store async)" "$c_put" "$f_put"
+row "LIST 20,000 files (+ parse)" "$(measure ours ours_list)" "$(measure curl curl_list)"
+sed -n 's/^entries=/listing: entries=/p' "$work/list.out"
