@@ -65,7 +65,9 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a
 time_of() { local s e; s=$(now); "$@" >/dev/null 2>&1; e=$(now); awk -v s="$s" -v e="$e" 'BEGIN { print e - s }'; }
 ours() { "$bench" "$@" | sed -n 's/^seconds=//p'; }
 url="ftp://$user:$pass@127.0.0.1:$port"
-reset_download() { rm -f "$work/local/down.bin"; }
+# Before every download, ours and the peers': no earlier target, and the dirty pages of the
+# earlier runs written back, so that no run pays for another's writeback.
+reset_download() { rm -f "$work/local/down.bin"; sync; }
 
 measure() { # name, then the command per run (a shell function printing seconds)
   local name=$1; shift
