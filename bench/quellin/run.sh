@@ -9,13 +9,8 @@ set -euo pipefail
 runs=${RUNS:-5}
 bench="${BENCH_BUILD_DIR:?set BENCH_BUILD_DIR to a release build}/bench/quellin/quellin_bench"
 [ -x "$bench" ] || { echo "missing $bench (build target quellin_bench)" >&2; exit 1; }
-source "$(dirname "$0")/../vsftpd.sh"
-ensure_ftp_user
-
-work=$(mktemp -d /tmp/quellin-bench-XXXXXX)
-chmod 755 "$work"
-trap 'kill "$vsftpd_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-root="$work/root"
+source "$(dirname "$0")/../ftp-bench.sh"
+prepare_ftp_bench quellin
 mkdir -p "$root/f20000" "$root/f40000" "$work/config"
 (cd "$root/f20000" && seq -f "page%05g.html" 1 20000 | xargs touch)
 (cd "$root/f40000" && seq -f "page%05g.html" 1 40000 | xargs touch)
@@ -23,9 +18,6 @@ chown -R "$user" "$root"
 
 start_vsftpd "$root" "$work"
 
-now() { date +%s.%N; }
-median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-time_of() { local s e; s=$(now); "$@" >/dev/null 2>&1; e=$(now); awk -v s="$s" -v e="$e" 'BEGIN { print e - s }'; }
 curl_list() { for _ in $(seq "$runs"); do time_of curl -s -o "$work/list.txt" "ftp://$user:$pass@127.0.0.1:$port/$1/"; done | median; }
 ours() { XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen "$bench" "$port" "$user" "$pass" "/$1" "$runs" > "$work/$1.out" 2>/dev/null; }
 value() { sed -n "s/^$2=//p" "$work/$1.out"; }

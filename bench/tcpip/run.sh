@@ -10,13 +10,8 @@ set -euo pipefail
 runs=${RUNS:-5}
 bench="${BENCH_BUILD_DIR:?set BENCH_BUILD_DIR to a release build}/bench/tcpip/tcpip_bench"
 [ -x "$bench" ] || { echo "missing $bench (build target tcpip_bench)" >&2; exit 1; }
-source "$(dirname "$0")/../vsftpd.sh"
-ensure_ftp_user
-
-work=$(mktemp -d /tmp/tcpip-bench-XXXXXX)
-chmod 755 "$work"
-trap 'kill "$vsftpd_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-root="$work/root"
+source "$(dirname "$0")/../ftp-bench.sh"
+prepare_ftp_bench tcpip
 mkdir -p "$root/many" "$work/local"
 head -c $((200 * 1024 * 1024)) /dev/urandom > "$root/big.bin"
 cp "$root/big.bin" "$work/local/up.bin"
@@ -25,10 +20,6 @@ chown -R "$user" "$root"
 
 start_vsftpd "$root" "$work"
 
-now() { date +%s.%N; }
-median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-# time_of CMD...: wall-clock seconds of one run (the command's output is dropped)
-time_of() { local s e; s=$(now); "$@" >/dev/null 2>&1; e=$(now); awk -v s="$s" -v e="$e" 'BEGIN { print e - s }'; }
 ours() { "$bench" "$@" | sed -n 's/^seconds=//p'; }
 url="ftp://$user:$pass@127.0.0.1:$port"
 # Before every download, ours and the peers': no earlier target, and the dirty pages of the
