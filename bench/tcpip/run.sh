@@ -7,31 +7,20 @@
 #   in time (<= 1.0 is as fast or faster). Run by bench/run inside the loopback namespace; needs
 #   root (it creates the FTP test user as the test fixture does) and BENCH_BUILD_DIR.
 set -euo pipefail
-runs=${RUNS:-5}
-bench="${BENCH_BUILD_DIR:?set BENCH_BUILD_DIR to a release build}/bench/tcpip/tcpip_bench"
-[ -x "$bench" ] || { echo "missing $bench (build target tcpip_bench)" >&2; exit 1; }
-source "$(dirname "$0")/../ftp-bench.sh"
-prepare_ftp_bench tcpip
+source "$(dirname "$0")/vsftpd.sh"
+bench_setup tcpip
+root="$work/root"
 mkdir -p "$root/many" "$work/local"
 head -c $((200 * 1024 * 1024)) /dev/urandom > "$root/big.bin"
 cp "$root/big.bin" "$work/local/up.bin"
 (cd "$root/many" && seq -f "page%05g.html" 1 20000 | xargs touch)
-chown -R "$user" "$root"
-
-start_vsftpd "$root" "$work"
+start_vsftpd "$root"
 
 ours() { "$bench" "$@" | sed -n 's/^seconds=//p'; }
-url="ftp://$user:$pass@127.0.0.1:$port"
 # Before every download, ours and the peers': no earlier target, and the dirty pages of the
 # earlier runs written back, so that no run pays for another's writeback.
 reset_download() { rm -f "$work/local/down.bin"; sync; }
 
-measure() { # name, then the command per run (a shell function printing seconds)
-  local name=$1; shift
-  local values=()
-  for _ in $(seq "$runs"); do values+=("$("$@")"); done
-  printf '%s\n' "${values[@]}" | median
-}
 ours_retrieve() { reset_download; ours retrieve "$port" "$user" "$pass" "$1" big.bin "$work/local/down.bin"; }
 ours_download() { reset_download; ours download "$port" "$user" "$pass" "$1" big.bin "$work/local/down.bin"; }
 ours_store() { ours store "$port" "$user" "$pass" "$1" up.bin "$work/local/up.bin"; }
@@ -45,7 +34,6 @@ lftp_retrieve() { reset_download; time_of lftp -u "$user,$pass" -p "$port" -e "s
 lftp_store() { time_of lftp -u "$user,$pass" -p "$port" -e "set net:max-retries 1; put $work/local/up.bin -o up.bin; quit" 127.0.0.1; }
 
 printf '%-34s %10s %10s %8s %10s %8s\n' "case (median of $runs)" "ours s" "curl s" "ratio" "lftp s" "ratio"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 row() { # label, ours, curl, lftp
   local l=$1 o=$2 c=$3 f=${4:-}
   if [ -n "$f" ]; then
@@ -54,18 +42,18 @@ row() { # label, ours, curl, lftp
     printf '%-34s %10.3f %10.3f %8.2f\n' "$l" "$o" "$c" "$(ratio "$o" "$c")"
   fi
 }
-c_get=$(measure curl curl_retrieve)
-f_get=$(measure lftp lftp_retrieve)
-row "Retrieve 200 MB, synchronous" "$(measure ours ours_retrieve sync)" "$c_get" "$f_get"
-row "Retrieve 200 MB, asynchronous" "$(measure ours ours_retrieve async)" "$c_get" "$f_get"
-row "Retrieve, written as it comes, sync" "$(measure ours ours_download sync)" "$c_get" "$f_get"
-row "Retrieve, written as it comes, async" "$(measure ours ours_download async)" "$c_get" "$f_get"
-c_null=$(measure curl curl_receive)
-row "Receive 200 MB, no file, sync" "$(measure ours ours_receive sync)" "$c_null"
-row "Receive 200 MB, no file, async" "$(measure ours ours_receive async)" "$c_null"
-c_put=$(measure curl curl_store)
-f_put=$(measure lftp lftp_store)
-row "Store 200 MB, synchronous" "$(measure ours ours_store sync)" "$c_put" "$f_put"
-row "Store 200 MB, asynchronous" "$(measure ours ours_store async)" "$c_put" "$f_put"
-row "LIST 20,000 files (+ parse)" "$(measure ours ours_list)" "$(measure curl curl_list)"
+c_get=$(measure curl_retrieve)
+f_get=$(measure lftp_retrieve)
+row "Retrieve 200 MB, synchronous" "$(measure ours_retrieve sync)" "$c_get" "$f_get"
+row "Retrieve 200 MB, asynchronous" "$(measure ours_retrieve async)" "$c_get" "$f_get"
+row "Retrieve, written as it comes, sync" "$(measure ours_download sync)" "$c_get" "$f_get"
+row "Retrieve, written as it comes, async" "$(measure ours_download async)" "$c_get" "$f_get"
+c_null=$(measure curl_receive)
+row "Receive 200 MB, no file, sync" "$(measure ours_receive sync)" "$c_null"
+row "Receive 200 MB, no file, async" "$(measure ours_receive async)" "$c_null"
+c_put=$(measure curl_store)
+f_put=$(measure lftp_store)
+row "Store 200 MB, synchronous" "$(measure ours_store sync)" "$c_put" "$f_put"
+row "Store 200 MB, asynchronous" "$(measure ours_store async)" "$c_put" "$f_put"
+row "LIST 20,000 files (+ parse)" "$(measure ours_list)" "$(measure curl_list)"
 sed -n 's/^entries=/listing: entries=/p' "$work/list.out"
