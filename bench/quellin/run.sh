@@ -6,13 +6,13 @@
 # logged in already). Run by bench/run inside the loopback namespace; needs root (it creates the
 # FTP test user as the test fixture does) and BENCH_BUILD_DIR.
 set -euo pipefail
-source "$(dirname "$0")/../tcpip/vsftpd.sh"
+source "$(dirname "$0")/../tcpip/ftp-bench.sh"
 bench_setup quellin
 root="$work/root"
 mkdir -p "$root/f20000" "$root/f40000" "$work/config"
 (cd "$root/f20000" && seq -f "page%05g.html" 1 20000 | xargs touch)
 (cd "$root/f40000" && seq -f "page%05g.html" 1 40000 | xargs touch)
-start_vsftpd "$root"
+serve "$root"
 
 curl_list() { for _ in $(seq "$runs"); do time_of curl -s -o "$work/list.txt" "ftp://$user:$pass@127.0.0.1:$port/$1/"; done | median; }
 ours() { XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen "$bench" "$port" "$user" "$pass" "/$1" "$runs" > "$work/$1.out" 2>/dev/null; }
