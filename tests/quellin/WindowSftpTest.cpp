@@ -37,13 +37,16 @@ protected:
         qputenv("HOME", savedHome_);
     }
 
-    // The stored site "sftp://user:password@127.0.0.1:port/folder", chosen and connected.
-    void connectToSite(const std::string& password)
+    // The window with the one stored site "sftp://user:password@127.0.0.1:port/folder".
+    void openWithSite(const std::string& password)
     {
         writeSettings("[FTP-Accounts]\n1=sftp://" + SshServer::passwordUser() + ":" + password + "@127.0.0.1:"
                       + std::to_string(server->port()) + server->root() + "\n");
-        if (!form)
-            open();
+        open();
+    }
+    // The stored site chosen and connected.
+    void connectToSite()
+    {
         form->CBSites->setCurrentIndex(0);
         form->CBSitesChange();
         form->remote().setSilenceTimeout(std::chrono::seconds(10));
@@ -74,14 +77,14 @@ TEST_P(SftpRoundTrip, OpenEditWriteBackCopyAndEveryRemoteCommand)
     server->write("image.bin", binary);
     server->makeFolder("sub");
     server->write("sub/deep.htm", "d");
-    open();
+    openWithSite(SshServer::password());
     if (GetParam())
         form->chk_async->click();
     form->Local->LocalFolder = QString::fromStdString(local.path() + "/");
     form->SetFiles();
 
     dialogs.answerMessage(platform::gui::Yes); // the unknown host key
-    connectToSite(SshServer::password());
+    connectToSite();
     ASSERT_EQ(dialogs.asked().size(), 1u) << shownError().toStdString();
     EXPECT_NE(lastMessage().indexOf(QString::fromStdString(server->hostKeyFingerprint())), -1)
         << lastMessage().toStdString();
@@ -105,14 +108,14 @@ TEST_P(SftpRoundTrip, OpenEditWriteBackCopyAndEveryRemoteCommand)
 
     select("image.bin");
     command([&] { form->CopyToLocal1->trigger(); });
-    EXPECT_EQ(readLocal(local.file("image.bin")), binary);
+    EXPECT_TRUE(readLocal(local.file("image.bin")) == binary);
     std::ofstream(local.file("up.bin"), std::ios::binary) << binary << "\r\n";
     form->SetFiles();
     for (std::size_t row = 0; row < form->LocalItems->items().size(); ++row)
         if (form->LocalItems->items()[row].texts[0] == QStringLiteral("up.bin"))
             form->LocalView->setSelectedRow(static_cast<int>(row));
     command([&] { form->CopyToFTP1->trigger(); });
-    EXPECT_EQ(server->read("up.bin"), binary + "\r\n");
+    EXPECT_TRUE(server->read("up.bin") == binary + "\r\n");
     ASSERT_NE(rowOf("up.bin"), -1) << "the remote view was listed again";
 
     select("up.bin");
@@ -149,9 +152,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, SftpRoundTrip, ::testing::Values(false, true),
 
 TEST_F(SftpWindow, AWrongPasswordIsShownAndNothingIsListed)
 {
+    openWithSite("not the password");
     dialogs.answerMessage(platform::gui::Yes);
     expectError();
-    connectToSite("not the password");
+    connectToSite();
     EXPECT_NE(shownError().indexOf(QStringLiteral("Access denied for %1").arg(QString::fromStdString(SshServer::passwordUser()))),
               -1)
         << shownError().toStdString();
@@ -164,18 +168,19 @@ TEST_F(SftpWindow, AWrongPasswordIsShownAndNothingIsListed)
 TEST_F(SftpWindow, AnUnknownHostKeyIsAskedAndAChangedOneRefused)
 {
     server->write("page.htm", "p");
+    openWithSite(SshServer::password());
     dialogs.answerMessage(platform::gui::No);
     expectError();
-    connectToSite(SshServer::password());
+    connectToSite();
     EXPECT_EQ(dialogs.asked().size(), 2u);
     EXPECT_EQ(form->remote().State(), remote::ConnectionState::LoggedOut);
     EXPECT_EQ(knownHosts(), "") << "declined: nothing stored";
     EXPECT_TRUE(shownNames().empty());
 
     dialogs.answerMessage(platform::gui::Yes);
-    connectToSite(SshServer::password());
+    connectToSite();
     EXPECT_EQ(shownNames(), std::vector<std::string>{ "page.htm" });
-    connectToSite(SshServer::password());
+    connectToSite();
     EXPECT_EQ(dialogs.asked().size(), 3u) << "a stored key is not asked again";
 
     const std::uint16_t port = server->port();
@@ -183,7 +188,7 @@ TEST_F(SftpWindow, AnUnknownHostKeyIsAskedAndAChangedOneRefused)
     server.reset();
     server = StartSshServer(port);
     expectError();
-    connectToSite(SshServer::password());
+    connectToSite();
     EXPECT_EQ(dialogs.asked().size(), 4u) << "the warning only, no question";
     EXPECT_TRUE(shownError().startsWith(QStringLiteral("WARNING: the host key of"))) << shownError().toStdString();
     EXPECT_NE(shownError().indexOf(QString::fromStdString(server->hostKeyFingerprint())), -1);
