@@ -6,6 +6,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using quellin::RemoteProtocol;
 using quellin::SiteFields;
 
 namespace {
@@ -24,6 +25,14 @@ const SplitCase kSplitCases[] = {
     { "user:pw@host", { "user", "pw", "", "host" } },
     { "hostonly/path", { "", "", "hostonly", "/path" } },
     { "", { "", "", "", "" } },
+    // A scheme and a port; after a scheme the password may be left out.
+    { "sftp://anna@host.example:2222/www", { "anna", "", "host.example", "/www", RemoteProtocol::Sftp, 2222 } },
+    { "ftps://anna:pw@host/", { "anna", "pw", "host", "/", RemoteProtocol::Ftps, 0 } },
+    { "FTP://anna:p:w@h:2121/x", { "anna", "p:w", "h", "/x", RemoteProtocol::Ftp, 2121 } },
+    { "sftp://anna:pw@h/", { "anna", "pw", "h", "/", RemoteProtocol::Sftp, 0 } },
+    // "://" inside an old entry's password is no scheme.
+    { "u:a://b@h/", { "u", "a://b", "h", "/" } },
+    { "anna:pw@host:99999/x", { "anna", "pw", "host", "/x", RemoteProtocol::Ftp, 0 } },
 };
 
 TEST_P(SplitSite, FillsTheFourFields)
@@ -43,6 +52,11 @@ TEST(SiteCaption, NeverHoldsThePassword)
         { "anna:pa:ss@w@host/a/b", "anna@w@host/a/b" },
         { "anna:s3cret@host", "anna@host" },
         { "anna:@host/", "anna@host/" },
+        { "sftp://anna:s3cret@host:2222/www", "sftp://anna@host:2222/www" },
+        { "sftp://anna@host/www", "sftp://anna@host/www" },
+        { "ftps://anna:s3cret@host/x", "ftps://anna@host/x" },
+        { "ftp://anna:s3cret@host:21/x", "anna@host/x" },
+        { "anna:s3cret@host:2121/x", "ftp://anna@host:2121/x" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(quellin::SiteCaption(c.value), c.caption) << c.value;
@@ -76,6 +90,43 @@ TEST(SiteList, MalformedEntriesAreNamedWithTheirReasonAndLeftOutWithoutShowingAP
     EXPECT_EQ(list.problems, expected);
     for (const auto& problem : list.problems)
         EXPECT_EQ(problem.find("secret"), std::string::npos) << problem;
+}
+
+TEST(SiteProblem, NamesWhatIsWrongWithASchemeOrAPort)
+{
+    const std::string huge(100000, '9');
+    const struct {
+        std::string value;
+        std::string problem;
+    } cases[] = {
+        { "sftp://anna@host/www", "" },
+        { "ftps://anna:pw@host:990/", "" },
+        { "anna:@host/", "" },
+        { "sftp://anna:pw@host:65535/", "" },
+        { "http://anna:pw@host/", "it begins with \"http://\", a protocol Quellin does not speak (write ftp://, ftps:// or "
+                                  "sftp://)" },
+        { "sftp://anna/www", "it has no \"@\" between user name and host (write sftp://user@host/path)" },
+        { "anna:pw@host:0/", "its port \"0\" is not a number from 1 to 65535" },
+        { "anna:pw@host:65536/", "its port \"65536\" is not a number from 1 to 65535" },
+        { "sftp://anna@host:22a/", "its port \"22a\" is not a number from 1 to 65535" },
+        { "anna:pw@host:/", "its port \"\" is not a number from 1 to 65535" },
+        { "anna:pw@host:-1/", "its port \"-1\" is not a number from 1 to 65535" },
+        { "anna:pw@host:" + huge + "/", "its port \"" + huge + "\" is not a number from 1 to 65535" },
+        { "sftp://anna@:22/", "it names no host after the \"@\"" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quellin::SiteProblem(c.value), c.problem) << c.value.substr(0, 40);
+}
+
+TEST(SiteList, AnEntryWithASchemeIsNamedWithoutItsPassword)
+{
+    TempConfig config;
+    config.write(QStringLiteral("QUELLIN.INI"), "[FTP-Accounts]\nbadPort=sftp://anna:secret4@host:0/\n"
+                                                "good=sftp://anna@host:2222/www\n");
+    const quellin::SiteList list = quellin::ReadSiteList();
+    EXPECT_EQ(list.sites, std::vector<std::string>{ "sftp://anna@host:2222/www" });
+    EXPECT_EQ(list.problems, std::vector<std::string>{ "Site \"badPort\" (sftp://anna:***@host:0/) is left out: its port "
+                                                       "\"0\" is not a number from 1 to 65535." });
 }
 
 TEST(ReadSites, ReadsEveryKeyOfALongSectionInFileOrder)
